@@ -1,0 +1,15 @@
+// Native functions of Tarnwick, shared by the entry layer, the routines and
+// the native tests. No R header here: the routines build without R.
+#pragma once
+
+// Fibonacci number of n by plain double recursion; n <= 1 comes back as is.
+// Throws std::overflow_error for n above fibonacci_max, whose result does
+// not fit an int.
+int fibonacci(int n);
+constexpr int fibonacci_max = 46;
+
+// Tower of Hanoi printer: writes the moves to std::cout, one flushed line
+// each. solution() always returns 0.
+int solution(int n);
+void hanoi(int n, char source, char spare, char target);
+void move(char source, char target);
