@@ -42,8 +42,10 @@ check:
 	$(DEPS) r test check
 	rm -rf $(BUILD)/check && mkdir -p $(BUILD)/check
 	cd $(BUILD)/check && R CMD build --no-manual $(CURDIR)
+	# These checks would ask the network, which this machine does not reach;
+	# --as-cran turns the timestamp check back on, so its clock stays local.
 	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_=false _R_CHECK_FUTURE_FILE_TIMESTAMPS_=FALSE \
-	    R CMD check --as-cran --no-manual Tarnwick_*.tar.gz
+	    _R_CHECK_SYSTEM_CLOCK_=FALSE R CMD check --as-cran --no-manual Tarnwick_*.tar.gz
 	tools/check-notes.sh $(BUILD)/check/Tarnwick.Rcheck/00check.log
 
 valgrind: install

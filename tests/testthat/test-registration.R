@@ -1,0 +1,39 @@
+routine <- Tarnwick:::`_Tarnwick_fibonacci`
+
+test_that("the library registers one .Call routine of one argument", {
+  routines <- getDLLRegisteredRoutines("Tarnwick")
+  expect_identical(names(routines$.Call), "_Tarnwick_fibonacci")
+  expect_identical(routines$.Call[["_Tarnwick_fibonacci"]]$numParameters, 1L)
+  for (interface in c(".C", ".Fortran", ".External")) {
+    expect_length(routines[[interface]], 0L)
+  }
+  expect_false(getLoadedDLLs()[["Tarnwick"]][["dynamicLookup"]])
+})
+
+test_that("R refuses calls with the wrong number of arguments", {
+  cases <- list(
+    list(call = quote(.Call(routine)), count = 0L),
+    list(call = quote(.Call(routine, 1L, 2L)), count = 2L)
+  )
+  for (case in cases) {
+    cond <- tryCatch(eval(case$call), error = identity)
+    expect_identical(
+      conditionMessage(cond),
+      sprintf("Incorrect number of arguments (%d), expecting 1 for '_Tarnwick_fibonacci'",
+              case$count))
+    expect_identical(class(cond), c("simpleError", "error", "condition"))
+  }
+})
+
+test_that("the routine is found by its name and nothing else is", {
+  expect_identical(.Call("_Tarnwick_fibonacci", 10L, PACKAGE = "Tarnwick"), 55L)
+  exported <- c("_Z9fibonaccii", "_Z8solutioni", "_Z5hanoiiccc", "_Z4movecc",
+                "R_init_Tarnwick", "fibonacci", "solution")
+  for (symbol in exported) {
+    expect_false(is.loaded(symbol, PACKAGE = "Tarnwick"), label = symbol)
+    cond <- tryCatch(.Call(symbol, 3L, PACKAGE = "Tarnwick"), error = identity)
+    expect_identical(
+      conditionMessage(cond),
+      sprintf("\"%s\" not available for .Call() for package \"Tarnwick\"", symbol))
+  }
+})
