@@ -6,6 +6,6 @@ for (n in c(0L, 1L, 10L, 20L, 30L, 46L)) {
 }
 
 cat("\nA bad argument is an R error:\n")
+try(fibonacci(1:3), outFile = stdout())
 cond <- tryCatch(fibonacci(1:3), error = identity)
-print(cond)
-cat("class:", class(cond), "\n")
+cat("its class:", class(cond), "\n")
