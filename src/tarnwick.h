@@ -9,7 +9,8 @@ int fibonacci(int n);
 constexpr int fibonacci_max = 46;
 
 // Tower of Hanoi printer: writes the moves to std::cout, one flushed line
-// each. solution() always returns 0.
+// each. A count below 1 moves nothing; solution() still writes the heading
+// and always returns 0.
 int solution(int n);
 void hanoi(int n, char source, char spare, char target);
 void move(char source, char target);
