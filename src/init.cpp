@@ -1,7 +1,9 @@
 // Entry layer: the .Call entry function and the routine registration.
 #include <Rcpp.h>
+#include <Rcpp/unwindProtect.h>  // not in Rcpp.h under RCPP_NO_UNWIND_PROTECT
 #include <R_ext/Rdynload.h>
 
+#include <exception>
 #include <string>
 
 #include "tarnwick.h"
@@ -17,6 +19,42 @@ void refuse_long_vector(SEXP x) {
         throw Rcpp::not_compatible("Expecting a single value: [extent=%i].", extent);
 }
 
+struct conversion {
+    SEXP argument;
+    int value;
+    std::exception_ptr failure;
+};
+
+// Runs inside R_UnwindProtect, where no C++ exception may pass R's frames:
+// a refusal is kept and thrown again outside.
+SEXP convert_in_r(void* data) {
+    conversion* c = static_cast<conversion*>(data);
+    try {
+        Rcpp::ConstInputParameter<int> value(c->argument);
+        c->value = value;
+    } catch (...) {
+        c->failure = std::current_exception();
+    }
+    return R_NilValue;
+}
+
+// Rcpp::as<int> coerces a double or complex value with Rf_coerceVector,
+// whose warning can end in an R error (options(warn = 2)) or an exiting
+// handler. Under R_UnwindProtect that jump comes back as
+// Rcpp::LongjumpException, so the RNG scope and the holder are undone
+// before R's unwinding goes on. Other types convert without a warning and
+// skip the cost of the protection.
+int convert(SEXP x) {
+    if (TYPEOF(x) != REALSXP && TYPEOF(x) != CPLXSXP) {
+        Rcpp::ConstInputParameter<int> value(x);
+        return value;
+    }
+    conversion c = {x, 0, nullptr};
+    Rcpp::unwindProtect(convert_in_r, &c);
+    if (c.failure) std::rethrow_exception(c.failure);
+    return c.value;
+}
+
 } // namespace
 
 extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
@@ -28,8 +66,7 @@ extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
         Rcpp::RObject result;
         Rcpp::RNGScope rng_scope;
         refuse_long_vector(n);
-        Rcpp::ConstInputParameter<int> value(n);
-        const int fib = fibonacci(value);
+        const int fib = fibonacci(convert(n));
         result = Rcpp::wrap(fib);
         // The scope is left while result still holds the vector; its
         // release is the last step before the return.

@@ -1,9 +1,15 @@
 test_that("many calls leave the protection stack balanced and memory flat", {
-  args <- list(10L, 1:2, "a", 20, NULL, 47L, TRUE)
+  # R checks the protection stack after a .Call that it evaluates itself,
+  # not in byte code, so neither the calls nor their caller are compiled.
+  old_jit <- compiler::enableJIT(0)
+  on.exit(compiler::enableJIT(old_jit), add = TRUE)
+  entry <- Tarnwick:::`_Tarnwick_fibonacci`
+  call_entry <- function(n) .Call(entry, n)
+  args <- list(10L, 1:2, "a", 20, NULL, 47L, TRUE, 2.5 + 0i)
   round <- function() {
     messages <- capture.output(type = "message", {
       for (i in 1:10000) {
-        tryCatch(fibonacci(args[[i %% length(args) + 1L]]), error = identity)
+        tryCatch(call_entry(args[[i %% length(args) + 1L]]), error = identity)
       }
     })
     list(messages = messages, used = gc(full = TRUE)[, "used"])
