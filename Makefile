@@ -22,14 +22,9 @@ demo: install
 
 install: $(PKG_SO)
 
-# Installed from a built tarball, so that no object file lands in src/;
-# flock keeps parallel runs from installing into one library at once.
 $(PKG_SO): $(PKG_SRC)
 	$(DEPS) r
-	mkdir -p $(R_LIB) $(BUILD)/pkg
-	flock $(BUILD)/pkg/.lock sh -c 'cd $(BUILD)/pkg && rm -f Tarnwick_*.tar.gz && \
-	    R CMD build --no-build-vignettes --no-manual $(CURDIR) && \
-	    R CMD INSTALL --library=$(R_LIB) Tarnwick_*.tar.gz'
+	tools/install-package.sh $(R_LIB) $(BUILD)/pkg
 	touch $@
 
 test: install

@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 rm -rf "$out"
-mkdir -p "$out/lib" "$out/pkg" "$out/logs"
+mkdir -p "$out/logs"
 
 # These take the place of R's compiler flags; R's -DNDEBUG, which Rcpp's
 # conversions need, comes with its preprocessor flags and stays.
@@ -34,10 +34,7 @@ if [ ! -e "$libasan" ]; then
 fi
 
 # --no-test-load: R loads the package there without the ASan runtime.
-(cd "$out/pkg" &&
-    R CMD build --no-build-vignettes --no-manual "$root" &&
-    R CMD INSTALL --no-test-load --library="$out/lib" Tarnwick_*.tar.gz) \
-    >"$out/install.log" 2>&1 || {
+tools/install-package.sh "$out/lib" "$out/pkg" --no-test-load >"$out/install.log" 2>&1 || {
     cat "$out/install.log" >&2
     exit 1
 }
