@@ -9,7 +9,7 @@
 BUILD   := build
 R_LIB   := $(abspath $(BUILD)/lib)
 PKG_SO  := $(R_LIB)/Tarnwick/libs/Tarnwick.so
-PKG_SRC := DESCRIPTION NAMESPACE $(wildcard R/*.R man/*.Rd src/*.cpp src/*.h src/Makevars)
+PKG_SRC := DESCRIPTION NAMESPACE $(wildcard R/*.R man/*.Rd src/*.cpp src/*.h src/Makevars inst/include/*.h)
 DEPS    := tools/install-deps.sh
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 

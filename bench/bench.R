@@ -38,7 +38,7 @@ native <- file.path(out, "native")
 dir.create(native)
 nat <- function(name) file.path(native, name)
 build_native <- function() {
-    inc <- paste0("-I", shQuote(src))
+    inc <- paste0("-I", shQuote(c(src, file.path(root, "inst", "include"))), collapse = " ")
     obj <- function(source, object, extra = "")
         sprintf("%s %s %s -c %s -o %s", cxx, extra, inc, shQuote(source), shQuote(nat(object)))
     link <- function(program, ...)

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "tarnwick.h"
+#include "routines.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
         Rcpp::RObject result;
         Rcpp::RNGScope rng_scope;
         refuse_long_vector(n);
-        const int fib = fibonacci(convert(n));
+        const int fib = tarnwick::fibonacci(convert(n));
         result = Rcpp::wrap(fib);
         // The scope is left while result still holds the vector; its
         // release is the last step before the return.

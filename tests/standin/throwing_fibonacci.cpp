@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "tarnwick.h"
+#include "routines.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void jump_back(void* buffer, Rboolean jump) {
 
 } // namespace
 
-int fibonacci(int n) {
+int tarnwick::fibonacci(int n) {
     switch (n) {
     case throws_rcpp_exception: throw Rcpp::exception("thrown by the stand-in");
     case throws_unknown:        throw not_a_standard_exception();

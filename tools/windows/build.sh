@@ -38,7 +38,7 @@ pkg_cppflags=$(printf 'print:\n\t@echo $(PKG_CPPFLAGS)\n' |
 # R's package flags on Windows: NDEBUG, -O2; the Windows Rconfig.h comes
 # before the host's. -static keeps libgcc, libstdc++ (and winpthread, for a
 # posix-thread compiler) inside the DLL: it needs no compiler runtime DLL.
-cppflags=(-I"$here/include" -I"$r_include" -I"$rcpp_include" -DNDEBUG $pkg_cppflags)
+cppflags=(-I"$here/include" -I"$root/inst/include" -I"$r_include" -I"$rcpp_include" -DNDEBUG $pkg_cppflags)
 cxxflags=(-std=gnu++14 -O2 -Wall)
 ldflags=(-shared -s -static -static-libgcc -static-libstdc++)
 
@@ -77,7 +77,7 @@ awk '!/^[[:space:]]*(;|$|LIBRARY|EXPORTS)/ {
      }' "$here/R.def" > "$out/smoke/r_symbols.h"
 "$CC" -O2 -Wall -I"$out/smoke" -shared -s -static-libgcc \
     -o "$out/smoke/R.dll" "$here/stub_r.c" "$here/R.def"
-"$CXX" "${cxxflags[@]}" -I"$root/src" -s -static -static-libgcc -static-libstdc++ \
+"$CXX" "${cxxflags[@]}" -I"$root/inst/include" -s -static -static-libgcc -static-libstdc++ \
     -o "$out/smoke/smoke.exe" "$here/smoke.cpp"
 say "built $out/Tarnwick.dll"
 

@@ -1,5 +1,6 @@
-// Native functions of Tarnwick, shared by the entry layer, the routines and
-// the native tests. No R header here: the routines build without R.
+// Native interface of the Tarnwick library, for C++ callers that link
+// against or load the installed package's shared library. No R header
+// here: the functions are plain C++ and need no R session.
 #pragma once
 
 // Fibonacci number of n by plain double recursion; n <= 1 comes back as is.
