@@ -1,10 +1,13 @@
 // Entry layer: the .Call entry function and the routine registration.
 #include <Rcpp.h>
-#include <Rcpp/unwindProtect.h>  // not in Rcpp.h under RCPP_NO_UNWIND_PROTECT
+#include <Rcpp/unwindProtect.h>
 #include <R_ext/Rdynload.h>
 
+#include <cstddef>
+#include <cstring>
 #include <exception>
-#include <string>
+#include <initializer_list>
+#include <typeinfo>
 
 #include "routines.h"
 
@@ -55,12 +58,113 @@ int convert(SEXP x) {
     return c.value;
 }
 
+// What a catch clause keeps of a failure for the after-try dispatch, which
+// builds the R condition from it. Plain data only: building the condition
+// calls R, which may end in an R error (the expression or C stack limit,
+// memory, an interrupt), and that error long-jumps; it must find no C++
+// object alive, no destructor to skip and no exception to abandon.
+struct failure_note {
+    bool try_error;       // not a standard exception: signal a try-error
+    bool with_call;       // an Rcpp::exception may ask for no call and stack
+    char type[256];       // readable name of the exception's type
+    char message[8192];   // what(), cut to R's own limit for error messages
+};
+
+// Copies text into to, cut before a partial UTF-8 character if too long.
+template <std::size_t size>
+void copy_text(char (&to)[size], const char* text) noexcept {
+    std::size_t length = text ? std::strlen(text) : 0;
+    if (length >= size) {
+        length = size - 1;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    if (length > 0) std::memcpy(to, text, length);
+    to[length] = '\0';
+}
+
+// Runs inside a catch clause, so it lets nothing out.
+void note_exception(failure_note& note, const std::exception& ex, bool with_call) noexcept {
+    note.try_error = false;
+    note.with_call = with_call;
+    copy_text(note.message, ex.what());
+    const char* mangled = typeid(ex).name();
+    try {
+        copy_text(note.type, demangle(mangled).c_str());
+    } catch (...) {
+        copy_text(note.type, mangled);
+    }
+}
+
+// The native stack trace that an Rcpp::exception recorded lives in the
+// exception, so it is handed to the Rcpp package here, in the catch clause.
+// Rcpp's copy allocates a few R vectors and evaluates no R code.
+void hand_over_trace(const Rcpp::exception& ex) noexcept {
+    try {
+        ex.copy_stack_trace_to_r();
+    } catch (...) {
+        rcpp_set_stack_trace(R_NilValue);
+    }
+}
+
+// The call of the innermost R function active at the .Call, or R's NULL
+// when the .Call was made at top level. sys.calls() run through evalq()
+// lists the calls down to that function's, then two of evalq's own.
+// Both functions are taken from base, whatever the user's code defines.
+SEXP innermost_call() {
+    SEXP sys_calls = Rf_protect(Rf_lang1(Rf_findFun(Rf_install("sys.calls"), R_BaseEnv)));
+    SEXP expr = Rf_protect(Rf_lang3(Rf_install("evalq"), sys_calls, R_GlobalEnv));
+    SEXP calls = Rf_protect(Rf_eval(expr, R_BaseEnv));
+    const int count = Rf_length(calls);
+    SEXP call = count > 2 ? CAR(Rf_nthcdr(calls, count - 3)) : R_NilValue;
+    Rf_unprotect(3);
+    return call;
+}
+
+SEXP mk_strings(std::initializer_list<const char*> texts) {
+    SEXP strings = Rf_protect(Rf_allocVector(STRSXP, texts.size()));
+    R_xlen_t i = 0;
+    for (const char* text : texts) SET_STRING_ELT(strings, i++, Rf_mkChar(text));
+    Rf_unprotect(1);
+    return strings;
+}
+
+// The condition list that Rcpp makes of an exception: message, call and
+// the native stack trace that Rcpp holds, which is handed over once.
+SEXP condition_of(const failure_note& note) {
+    SEXP condition = Rf_protect(Rf_allocVector(VECSXP, 3));
+    SET_VECTOR_ELT(condition, 0, Rf_mkString(note.message));
+    if (note.with_call) SET_VECTOR_ELT(condition, 2, rcpp_get_stack_trace());
+    rcpp_set_stack_trace(R_NilValue);
+    if (note.with_call) SET_VECTOR_ELT(condition, 1, innermost_call());
+    SEXP names = Rf_protect(mk_strings({"message", "call", "cppstack"}));
+    Rf_setAttrib(condition, R_NamesSymbol, names);
+    SEXP classes = Rf_protect(mk_strings({note.type, "C++Error", "error", "condition"}));
+    Rf_setAttrib(condition, R_ClassSymbol, classes);
+    Rf_unprotect(3);
+    return condition;
+}
+
+// The value that stop() is given for an exception of unknown kind: the
+// message with class "try-error" and simpleError()'s condition of it.
+SEXP try_error_of(const failure_note& note) {
+    SEXP message = Rf_protect(Rf_mkString(note.message));
+    SEXP make = Rf_protect(Rf_lang2(Rf_install("simpleError"), message));
+    SEXP condition = Rf_protect(Rf_eval(make, R_BaseEnv));
+    SEXP value = Rf_protect(Rf_mkString(note.message));
+    Rf_setAttrib(value, R_ClassSymbol, Rf_protect(Rf_mkString("try-error")));
+    Rf_setAttrib(value, Rf_install("condition"), condition);
+    Rf_unprotect(5);
+    return value;
+}
+
 } // namespace
 
 extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
     int output_kind = 0;
     int protect_count = 0;
     SEXP output_condition = R_NilValue;
+    failure_note note;
     static SEXP stop_symbol = Rf_install("stop");
     try {
         Rcpp::RObject result;
@@ -81,26 +185,26 @@ extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
     }
     catch (Rcpp::exception& ex) {
         output_kind = 2;
-        output_condition = Rf_protect(rcpp_exception_to_r_condition(ex));
-        ++protect_count;
+        note_exception(note, ex, ex.include_call());
+        hand_over_trace(ex);
     }
     catch (std::exception& ex) {
         output_kind = 2;
-        output_condition = Rf_protect(exception_to_r_condition(ex));
-        ++protect_count;
+        note_exception(note, ex, RCPP_DEFAULT_INCLUDE_CALL);
     }
     catch (...) {
         output_kind = 2;
-        const std::string message("c++ exception (unknown reason)");
-        output_condition = Rf_protect(string_to_try_error(message));
-        ++protect_count;
+        note.try_error = true;
+        copy_text(note.message, "c++ exception (unknown reason)");
     }
-    // Only R objects and plain integers live past this point, so R's own
-    // exits below skip no destructor.
+    // Only R objects and plain data live past this point, so R's own exits
+    // below skip no destructor.
     if (output_kind == 1) {
         Rf_onintr();
     }
     if (output_kind == 2) {
+        output_condition = Rf_protect(note.try_error ? try_error_of(note) : condition_of(note));
+        ++protect_count;
         SEXP stop_call = Rf_protect(Rf_lang2(stop_symbol, output_condition));
         ++protect_count;
         Rf_eval(stop_call, R_BaseEnv);

@@ -15,7 +15,8 @@ enum : int {
     throws_unknown = 2,
     throws_interruption = 3,
     throws_longjump = 4,
-    throws_bad_alloc = 5
+    throws_bad_alloc = 5,
+    throws_rcpp_exception_without_call = 6
 };
 
 struct not_a_standard_exception {};
@@ -57,6 +58,8 @@ int tarnwick::fibonacci(int n) {
     case throws_interruption:   throw Rcpp::internal::InterruptedException();
     case throws_longjump:       throw_longjump();
     case throws_bad_alloc:      throw std::bad_alloc();
+    case throws_rcpp_exception_without_call:
+        throw Rcpp::exception("thrown without a call", false);
     default:                    return n + 1000;
     }
 }

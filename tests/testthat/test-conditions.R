@@ -32,3 +32,14 @@ test_that("a refusal returns nothing to the caller", {
   tryCatch(value <- fibonacci(1:2), error = identity)
   expect_identical(value, "untouched")
 })
+
+test_that("a .Call made at top level gives a condition without a call", {
+  # Only a fresh R process evaluates at top level: any handler adds frames,
+  # so R's own report of the error is read instead.
+  output <- suppressWarnings(system2(
+    file.path(R.home("bin"), "Rscript"),
+    c("--vanilla", "-e", shQuote(".Call(Tarnwick:::`_Tarnwick_fibonacci`, 1:2)")),
+    stdout = TRUE, stderr = TRUE,
+    env = paste0("R_LIBS=", shQuote(paste(.libPaths(), collapse = .Platform$path.sep)))))
+  expect_identical(output[1], "Error: Expecting a single value: [extent=2].")
+})

@@ -1,5 +1,5 @@
 # The stand-in build of the entry layer: its fibonacci(n) throws one kind
-# of exception for each n of 1 to 5 and gives n + 1000 otherwise.
+# of exception for each n of 1 to 6 and gives n + 1000 otherwise.
 loadNamespace("Rcpp")  # provides the entry points Rcpp's headers look up
 standin_path <- Sys.getenv("TARNWICK_STANDIN")
 if (!nzchar(standin_path)) stop("TARNWICK_STANDIN names no stand-in library")
@@ -8,7 +8,7 @@ standin_entry <- getNativeSymbolInfo("_Tarnwick_fibonacci", standin_dll)
 fib <- function(n) .Call(standin_entry, n)
 
 throws <- list(rcpp_exception = 1L, unknown = 2L, interruption = 3L,
-               longjump = 4L, bad_alloc = 5L)
+               longjump = 4L, bad_alloc = 5L, rcpp_exception_without_call = 6L)
 
 # The R error that the long-jump case raises from R through C++.
 standin_condition <- structure(

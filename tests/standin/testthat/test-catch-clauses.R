@@ -25,6 +25,14 @@ test_that("an Rcpp::exception carries the native stack trace it recorded", {
   expect_null(tryCatch(fib(throws$bad_alloc), error = identity)$cppstack)
 })
 
+test_that("an Rcpp::exception that asks for no call carries neither call nor trace", {
+  cond <- tryCatch(fib(throws$rcpp_exception_without_call), error = identity)
+  expect_identical(conditionMessage(cond), "thrown without a call")
+  expect_identical(class(cond), c("Rcpp::exception", "C++Error", "error", "condition"))
+  expect_null(cond$call)
+  expect_null(cond$cppstack)
+})
+
 test_that("an exception of unknown kind is an error of unknown reason", {
   cond <- tryCatch(fib(throws$unknown), error = identity)
   expect_identical(conditionMessage(cond), "c++ exception (unknown reason)")

@@ -18,7 +18,7 @@ soak_cases <- list(
   list(n = list(7L), expected = c("Rcpp::not_compatible",
                                   "Not compatible with requested type: [type=list; target=integer].")),
   list(n = throws$longjump, expected = c("standin_error", "raised in R")),
-  list(n = 6+0i, expected = 1006L),
+  list(n = 8+0i, expected = 1008L),
   list(n = c("a", "b"), expected = length_refusal),
   list(n = throws$bad_alloc, expected = c("std::bad_alloc", "std::bad_alloc"))
 )
