@@ -52,18 +52,29 @@ test_that("n above 46 is refused at once, the result would not fit", {
   }
 })
 
-test_that("doubles outside the integer range become NA with R's warning", {
-  for (arg in c(2^31, 1e10, Inf, -2^31, -Inf)) {
-    warnings <- list()
+test_that("doubles are truncated, and outside the integer range NA with R's warning", {
+  coercion_warning <- "NAs introduced by coercion to integer range"
+  cases <- list(
+    list(arg = 1.9, expected = 1L, warnings = character()),
+    list(arg = -1.9, expected = -1L, warnings = character()),
+    list(arg = 20.9, expected = 6765L, warnings = character()),
+    list(arg = NaN, expected = NA_integer_, warnings = character()),
+    list(arg = 2^31, expected = NA_integer_, warnings = coercion_warning),
+    list(arg = 1e10, expected = NA_integer_, warnings = coercion_warning),
+    list(arg = Inf, expected = NA_integer_, warnings = coercion_warning),
+    list(arg = -2^31, expected = NA_integer_, warnings = coercion_warning),
+    list(arg = -Inf, expected = NA_integer_, warnings = coercion_warning)
+  )
+  for (case in cases) {
+    caught <- character()
     result <- withCallingHandlers(
-      fibonacci(arg),
+      fibonacci(case$arg),
       warning = function(w) {
-        warnings[[length(warnings) + 1L]] <<- w
+        caught <<- c(caught, conditionMessage(w))
         invokeRestart("muffleWarning")
       })
-    expect_identical(result, NA_integer_, label = format(arg))
-    expect_length(warnings, 1L)
-    expect_identical(conditionMessage(warnings[[1L]]),
-                     "NAs introduced by coercion to integer range")
+    label <- format(case$arg, digits = 17)
+    expect_identical(result, case$expected, label = label)
+    expect_identical(caught, case$warnings, label = label)
   }
 })
