@@ -28,6 +28,8 @@ test_that("results stay right under gctorture", {
          tryCatch(fibonacci(47L), error = identity))
   }
   expected <- road()
+  # A failure inside must not leave the rest of the run under torture.
+  on.exit(gctorture(FALSE), add = TRUE)
   gctorture(TRUE)
   tortured <- road()
   gctorture(FALSE)

@@ -8,6 +8,8 @@ available_bytes <- function() {
 }
 
 test_that("a long vector is refused with its length", {
+  # 2 GiB is too much for a check on a shared machine; make test runs it.
+  skip_on_cran()
   extent <- 2^31
   free <- available_bytes()
   skip_if(is.na(free), "no MemAvailable in /proc/meminfo to judge free memory by")

@@ -25,15 +25,30 @@ test_that("R refuses calls with the wrong number of arguments", {
   }
 })
 
+# The names the library defines in its dynamic symbol table, read with nm
+# so that the check below does not rely on R's own symbol lookup.
+defined_symbols <- function() {
+  nm <- Sys.which("nm")
+  skip_if(!nzchar(nm), "no nm to read the library's symbol table")
+  library_path <- getLoadedDLLs()[["Tarnwick"]][["path"]]
+  lines <- system2(nm, c("-D", "--defined-only", shQuote(library_path)), stdout = TRUE)
+  fields <- strsplit(trimws(lines), "[[:space:]]+")
+  vapply(fields, function(f) f[length(f)], "")
+}
+
 test_that("the routine is found by its name and nothing else is", {
   expect_identical(.Call("_Tarnwick_fibonacci", 10L, PACKAGE = "Tarnwick"), 55L)
+  defined <- defined_symbols()
   exported <- c("_Z9fibonaccii", "_Z8solutioni", "_Z5hanoiiccc", "_Z4movecc",
-                "R_init_Tarnwick", "fibonacci", "solution")
-  for (symbol in exported) {
+                "R_init_Tarnwick")
+  # Each one is in the library, so that R failing to find it says something.
+  expect_identical(setdiff(c("_Tarnwick_fibonacci", exported), defined), character(0))
+  for (symbol in setdiff(defined, "_Tarnwick_fibonacci")) {
     expect_false(is.loaded(symbol, PACKAGE = "Tarnwick"), label = symbol)
     cond <- tryCatch(.Call(symbol, 3L, PACKAGE = "Tarnwick"), error = identity)
     expect_identical(
       conditionMessage(cond),
-      sprintf("\"%s\" not available for .Call() for package \"Tarnwick\"", symbol))
+      sprintf("\"%s\" not available for .Call() for package \"Tarnwick\"", symbol),
+      label = symbol)
   }
 })
