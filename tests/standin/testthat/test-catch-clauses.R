@@ -37,6 +37,10 @@ test_that("an exception of unknown kind is an error of unknown reason", {
   cond <- tryCatch(fib(throws$unknown), error = identity)
   expect_identical(conditionMessage(cond), "c++ exception (unknown reason)")
   expect_identical(class(cond), c("simpleError", "error", "condition"))
+  # base R's simpleError(), whatever the global environment defines
+  assign("simpleError", function(...) stop("hijacked"), envir = globalenv())
+  on.exit(rm("simpleError", envir = globalenv()), add = TRUE)
+  expect_identical(tryCatch(fib(throws$unknown), error = identity), cond)
 })
 
 test_that("an R error carried through C++ is resumed unchanged", {
