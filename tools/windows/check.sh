@@ -136,8 +136,9 @@ check_imports() {
     if [ -n "$from_r" ] && [ -z "$extra$missing" ]; then
         pass "takes from R.dll exactly the $(wc -l <<<"$from_r") names of the derived R.def"
     else
+        [ -n "$from_r" ] || extra="(nothing imported from R.dll)"
         fail "imports from R.dll differ from the derived R.def:" \
-             "${from_r:- none imported}${extra:+ not in R.def: $extra}${missing:+ not imported: $missing}"
+             "${extra:+ not in R.def: $extra}${missing:+ not imported: $missing}"
     fi
 }
 
