@@ -16,7 +16,7 @@ for group in "$@"; do
         # bench: R's benchmark package; strace counts write calls
         bench)   packages="$packages r-cran-bench strace" ;;
         # the MinGW-w64 cross-compiler and wine to run what it builds
-        windows) packages="$packages g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 file" ;;
+        windows) packages="$packages g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64" ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -4,7 +4,6 @@
 # Usage: tools/windows/check.sh format|exports|imports|all OUTDIR
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
 [ $# -eq 2 ] || { echo "usage: $0 format|exports|imports|all OUTDIR" >&2; exit 2; }
 what=$1
 out=$2
@@ -22,46 +21,61 @@ failures=0
 pass() { echo "PASS: $*"; }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The names of R.def's exports and of the generated Tarnwick.def, sorted.
+# The names that build.sh's generated R.def or Tarnwick.def lists, sorted.
 def_names() {
     awk '!/^[[:space:]]*(;|$|LIBRARY|EXPORTS)/ { print $1 }' "$1" | LC_ALL=C sort
 }
 
 check_format() {
-    if grep -q 'file format pei-x86-64' <<<"$header" &&
-       grep -q 'architecture: i386:x86-64' <<<"$header"; then
+    if grep -q 'file format pei-x86-64$' <<<"$header" &&
+       grep -q '^architecture: i386:x86-64' <<<"$header"; then
         pass "objdump reads a PE image for x86-64"
     else
         fail "objdump does not read a PE image for x86-64: $header"
     fi
-    if grep -Eq '^Magic[[:space:]]+020b' <<<"$private" &&
-       grep -qx $'\tDLL' <<<"$(sed -n '/^Characteristics/,/^$/p' <<<"$private")"; then
-        pass "optional header is PE32+ and the image is flagged as a DLL"
+    # The fields themselves, not their wording: optional header magic 0x20b
+    # is PE32+, characteristics bit 0x2000 (IMAGE_FILE_DLL) marks a DLL.
+    local magic characteristics
+    magic=$(awk '$1 == "Magic" { print $2; exit }' <<<"$private")
+    characteristics=$(awk '$1 == "Characteristics" { print $2; exit }' <<<"$private")
+    if [ "$magic" = 020b ]; then
+        pass "optional header is PE32+ (magic $magic)"
     else
-        fail "not a PE32+ DLL image"
+        fail "optional header is not PE32+: magic '$magic'"
     fi
-    # file(1) is a second, independent reader where it is installed.
-    if command -v file >/dev/null; then
-        local kind
-        kind=$(file -b "$dll")
-        if [[ $kind == "PE32+ executable (DLL)"*x86-64* ]]; then
-            pass "file: $kind"
-        else
-            fail "file does not see a PE32+ x86-64 DLL: $kind"
-        fi
+    if [[ $characteristics =~ ^0x[0-9a-fA-F]+$ ]] && (( characteristics & 0x2000 )); then
+        pass "image is flagged as a DLL (characteristics $characteristics)"
+    else
+        fail "image is not flagged as a DLL: characteristics '$characteristics'"
     fi
 }
 
-# The names of the export table, one a line.
+# The names of the export table, one a line: the entries of its name
+# pointer table, "[index] ... name" rows. Newer objdump puts a column
+# header row and ordinal and hint columns in that table; only the rows that
+# start with an index are entries, and the name is their last field.
 exported_names() {
     awk '/^\[Ordinal\/Name Pointer\] Table/ { inside = 1; next }
-             inside && NF == 0 { exit }
-             inside { print $NF }' <<<"$private" | LC_ALL=C sort
+         inside && NF == 0 { exit }
+         inside && /^[[:space:]]*\[[[:space:]]*[0-9]+\]/ { print $NF }' <<<"$private" | LC_ALL=C sort
+}
+
+# The export directory's own count of names, hexadecimal in objdump's output.
+name_count() {
+    awk '/^[[:space:]]*\[Name Pointer\/Ordinal\] Table[[:space:]]/ { print $NF; exit }' <<<"$private"
 }
 
 check_exports() {
-    local exported name
+    local exported name count
     exported=$(exported_names)
+    count=$(name_count)
+    # A misread table would not hold as many rows as the directory says.
+    if [[ $count =~ ^[0-9a-fA-F]+$ ]] && [ -n "$exported" ] &&
+       [ "$((16#$count))" -eq "$(wc -l <<<"$exported")" ]; then
+        pass "read all $((16#$count)) entries of the export name table"
+    else
+        fail "export name table read as $(grep -c . <<<"$exported") names; the directory counts '$count'"
+    fi
     if grep -Eq '^Name[[:space:]]+[0-9a-f]+ Tarnwick\.dll$' <<<"$private"; then
         pass "export directory names the library Tarnwick.dll"
     else
@@ -85,6 +99,8 @@ check_exports() {
             fail "export table differs from the objects' global symbols:" \
                  "${extra:+ not in the objects: $extra}${missing:+ not exported: $missing}"
         fi
+    else
+        fail "$out/Tarnwick.def not found: build.sh writes it with the DLL"
     fi
 }
 
@@ -103,17 +119,26 @@ check_imports() {
     else
         fail "imports DLLs other than R.dll and Windows system DLLs (a compiler runtime?):$bad"
     fi
-    # R.def lists exactly what the library takes from R.dll.
-    local from_r extra
+    # The R.def that build.sh derived lists exactly what the library takes
+    # from R.dll. Entry rows of an import block start with their address;
+    # the column header row, whose layout differs between objdump versions,
+    # does not. A name imported by name (all of R's are) is the last field.
+    local from_r extra missing
     from_r=$(awk '/DLL Name: / { inside = ($3 == "R.dll"); next }
-                  inside && /Member-Name/ { next }
                   inside && NF == 0 { inside = 0; next }
-                  inside { print $NF }' <<<"$private" | LC_ALL=C sort)
-    extra=$(LC_ALL=C comm -13 <(echo "$from_r") <(def_names "$here/R.def"))
-    if [ -n "$from_r" ] && [ -z "$extra" ]; then
-        pass "takes from R.dll exactly the $(wc -l <<<"$from_r") names of R.def"
+                  inside && $1 ~ /^[0-9a-fA-F]+$/ && NF >= 3 { print $NF }' <<<"$private" | LC_ALL=C sort)
+    if [ ! -f "$out/R.def" ]; then
+        fail "$out/R.def not found: build.sh writes it with the DLL"
+        return
+    fi
+    extra=$(LC_ALL=C comm -23 <(echo "$from_r") <(def_names "$out/R.def"))
+    missing=$(LC_ALL=C comm -13 <(echo "$from_r") <(def_names "$out/R.def"))
+    if [ -n "$from_r" ] && [ -z "$extra$missing" ]; then
+        pass "takes from R.dll exactly the $(wc -l <<<"$from_r") names of the derived R.def"
     else
-        fail "R.def lists names that the library does not import; remove them:" $extra
+        [ -n "$from_r" ] || extra="(nothing imported from R.dll)"
+        fail "imports from R.dll differ from the derived R.def:" \
+             "${extra:+ not in R.def: $extra}${missing:+ not imported: $missing}"
     fi
 }
 

@@ -19,12 +19,15 @@ for f in Tarnwick.dll smoke/smoke.exe; do
         { echo "smoke: FAIL: $f does not use msvcrt.dll, so smoke.exe cannot see its output" >&2; exit 1; }
 done
 
-# Debian's wine64 keeps its loader and server off PATH.
+# Debian's wine64 keeps its loader and server off PATH: in /usr/lib/wine up
+# to trixie, in the multiarch /usr/lib/x86_64-linux-gnu/wine since.
 find_tool() {
-    local name
+    local name dir
     for name in "$@"; do
         if command -v "$name" >/dev/null; then command -v "$name"; return; fi
-        if [ -x "/usr/lib/wine/$name" ]; then echo "/usr/lib/wine/$name"; return; fi
+        for dir in /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine; do
+            if [ -x "$dir/$name" ]; then echo "$dir/$name"; return; fi
+        done
     done
     echo "smoke: $1 not found; tools/install-deps.sh windows installs wine64" >&2
     exit 1
