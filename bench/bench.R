@@ -1,7 +1,7 @@
 # Speed of Tarnwick as ratios against peers measured in the same run.
 # Run from the repository root with the package on R_LIBS (make bench).
-# Each ratio is the median over rounds in which ours and the peer alternate
-# in order; absolute times are shown for information only. Nothing here
+# Each ratio is the median of per-round ratios, in rounds in which ours and
+# the peer alternate in order; absolute times are shown for information only. Nothing here
 # fails on a slow machine: a missed target is printed, not raised.
 
 suppressPackageStartupMessages({
@@ -9,6 +9,12 @@ suppressPackageStartupMessages({
     library(Rcpp)
     library(Tarnwick)
 })
+
+# --update also copies the figure to bench/fibonacci.png (make bench UPDATE=1);
+# otherwise all output stays under build/bench.
+args <- commandArgs(trailingOnly = TRUE)
+if (!all(args %in% "--update")) stop("usage: Rscript bench/bench.R [--update]")
+update <- "--update" %in% args
 
 script <- sub("^--file=", "", grep("^--file=", commandArgs(FALSE), value = TRUE))
 root <- normalizePath(file.path(dirname(script[1]), ".."))
@@ -179,16 +185,28 @@ native_times <- function(n, repeats, program = "fib_native") {
     names(v) <- sub(" .*", "", lines)
     v
 }
-rounds <- 7
-rec <- matrix(NA_real_, rounds, 6,
-              dimnames = list(NULL, c("ours", "rcpp", "rcpp_nounwind", "c", "native_ours", "native_plain")))
-for (r in seq_len(rounds)) {
-    if (r %% 2 == 1) nt <- native_times(30, 21)
-    m <- rounds_of(list(ours = quote(fib_ours(30L)), rcpp = quote(fib_rcpp(30L)),
-                        rcpp_nounwind = quote(fib_rcpp_nounwind(30L)), c = quote(fib_c(30L))),
-                   rounds = 1, iterations = 9, offset = r - 1)
-    if (r %% 2 == 0) nt <- native_times(30, 21)
-    rec[r, ] <- c(m[1, ], nt[c("ours", "plain")])
+rec <- rounds_of(list(ours = quote(fib_ours(30L)), rcpp = quote(fib_rcpp(30L)),
+                      rcpp_nounwind = quote(fib_rcpp_nounwind(30L)), c = quote(fib_c(30L))),
+                 rounds = 21, iterations = 21)
+# From R against the standalone program, both at n = 30: in each round R
+# makes its calls and the program as many of its own, one after the other,
+# who goes first turning round by round, so that both meet the machine in
+# the same state. A side takes about 0.1 s, well above the noise of starting
+# a process; short rounds let the ratio swing by half from run to run.
+standalone_calls <- 101
+standalone <- matrix(NA_real_, 21, 2, dimnames = list(NULL, c("ours", "native_plain")))
+r_side <- function()
+    as.numeric(bench::mark(fib_ours(30L), iterations = standalone_calls,
+                           check = FALSE, memory = FALSE, filter_gc = TRUE)$median)
+native_side <- function() native_times(30, standalone_calls)[["plain"]]
+for (r in seq_len(nrow(standalone))) {
+    if (r %% 2 == 1) {
+        standalone[r, "ours"] <- r_side()
+        standalone[r, "native_plain"] <- native_side()
+    } else {
+        standalone[r, "native_plain"] <- native_side()
+        standalone[r, "ours"] <- r_side()
+    }
 }
 guard <- t(replicate(5, native_times(30, 41)))
 guard_swapped <- t(replicate(5, native_times(30, 41, "fib_native_swapped")))
@@ -201,9 +219,9 @@ add("recursion", "fibonacci(30L) vs Rcpp peer (-DRCPP_NO_UNWIND_PROTECT)",
     t_fmt(rc["ours"]), t_fmt(rc["rcpp_nounwind"]), x, "<= 1.05", within(x, 1.05))
 add("recursion", "fibonacci(30L) vs bare .Call of the C recursion",
     t_fmt(rc["ours"]), t_fmt(rc["c"]), ratio(rec, "ours", "c"), "info", "")
-x <- ratio(rec, "ours", "native_plain")
+x <- ratio(standalone, "ours", "native_plain")
 add("recursion", "fibonacci(30L) from R vs guard-free C++ program without R (the limit)",
-    t_fmt(rc["ours"]), t_fmt(rc["native_plain"]), x, "info", "")
+    t_fmt(median(standalone[, "ours"])), t_fmt(median(standalone[, "native_plain"])), x, "info", "")
 x <- median(guard[, "ours"] / guard[, "plain"])
 add("recursion", "guard's cost in time: fibonacci() vs guard-free, one C++ program, fibonacci() linked first",
     t_fmt(median(guard[, "ours"])), t_fmt(median(guard[, "plain"])), x, "info (1 = free)", "")
@@ -409,9 +427,9 @@ legend("bottomright", bty = "n", col = cols, pch = pchs, lwd = 2,
                         sapply(grow, factor_of)))
 mtext(sprintf("golden ratio = %.3f; dotted: fitted factor", phi), side = 3, line = 0.3, cex = 0.8)
 invisible(dev.off())
-invisible(file.copy(png_file, file.path(root, "bench", "fibonacci.png"), overwrite = TRUE))
+if (update) invisible(file.copy(png_file, file.path(root, "bench", "fibonacci.png"), overwrite = TRUE))
 
-saveRDS(list(per_call = per_call, recursion = rec, guard = guard, guard_swapped = guard_swapped, vs_r = vs_r, growth = grow,
+saveRDS(list(per_call = per_call, recursion = rec, standalone = standalone, guard = guard, guard_swapped = guard_swapped, vs_r = vs_r, growth = grow,
              hanoi = ht, rss = rss), file.path(out, "raw.rds"))
 table <- do.call(rbind, rows)
 write.csv(table, file.path(out, "results.csv"), row.names = FALSE)
@@ -425,12 +443,12 @@ md_row <- function(cells) paste0("| ", paste(cells, collapse = " | "), " |")
 say("")
 say("Machine: ", nproc, " cores (nproc); compiler: ", compiler, "; ", R.version.string,
     "; Rcpp ", format(packageVersion("Rcpp")), "; bench ", format(packageVersion("bench")))
-say("Ratios are medians over rounds that alternate ours and the peer; times are for information.")
+say("Each ratio is the median of per-round ratios, in rounds that alternate ours and the peer; times are for information.")
 say("")
 say(md_row(c("Section", "Measure", "Ours", "Peer", "Ratio", "Target", "Met")))
 say(md_row(rep("---", 7)))
 for (i in seq_len(nrow(table))) say(md_row(unlist(table[i, ])))
 say("")
 say("Wrote ", file.path("build", "bench", "results.csv"), " and ", file.path("build", "bench", "fibonacci.png"),
-    " (copied to bench/fibonacci.png) in ",
+    if (update) " (copied to bench/fibonacci.png)" else "", " in ",
     format(round(difftime(Sys.time(), started, units = "secs"), 1)), ".")
