@@ -238,12 +238,16 @@ if (nzchar(valgrind) && nzchar(annotate)) {
     system2(valgrind, c("--tool=callgrind", paste0("--callgrind-out-file=", cg), nat("fib_native"), 25, 1),
             stdout = FALSE, stderr = FALSE)
     cg_lines <- system2(annotate, c("--threshold=100", "--auto=no", cg), stdout = TRUE)
-    instr <- function(fn) {
-        hit <- grep(paste0(":", fn, "\\(int\\)"), cg_lines, value = TRUE)
+    # A routine's instructions are those of every function of its source
+    # file (R's flags carry -g, so callgrind names the file): the package's
+    # fibonacci() is a wrapper around a check around the recursion.
+    instr <- function(file) {
+        hit <- grep(paste0("^\\s*[0-9,]+ .*", file, ":"), cg_lines, value = TRUE)
         sum(as.numeric(gsub(",", "", sub("^\\s*([0-9,]+).*$", "\\1", hit))))
     }
     # Each routine runs twice: the program's check and the one repeat.
-    per_eval <- c(ours = instr("fibonacci"), plain = instr("fib_plain")) / (2 * evaluations(25))
+    per_eval <- c(ours = instr("src/fibonacci\\.cpp"), plain = instr("fib_plain\\.cpp")) /
+        (2 * evaluations(25))
     add("recursion", "guard's cost in instructions: fibonacci() vs guard-free, per evaluation, n = 25 (callgrind)",
         sprintf("%.3f", per_eval["ours"]), sprintf("%.3f", per_eval["plain"]),
         per_eval["ours"] / per_eval["plain"], "info (1 = free)", "")
