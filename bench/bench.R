@@ -179,8 +179,10 @@ add("per call", "package's routine in an Rcpp-shaped closure vs Rcpp peer (no R 
 
 # The recursion ------------------------------------------------------------
 say("recursion ...")
-native_times <- function(n, repeats, program = "fib_native") {
-    lines <- system2(nat(program), c(n, repeats), stdout = TRUE)
+# cpu: run the program on that CPU only (taskset), if given.
+native_times <- function(n, repeats, program = "fib_native", cpu = NA) {
+    lines <- if (is.na(cpu)) system2(nat(program), c(n, repeats), stdout = TRUE)
+             else system2("taskset", c("-c", cpu, nat(program), n, repeats), stdout = TRUE)
     v <- as.numeric(sub("^\\S+ ", "", lines)) / 1e9
     names(v) <- sub(" .*", "", lines)
     v
@@ -190,15 +192,24 @@ rec <- rounds_of(list(ours = quote(fib_ours(30L)), rcpp = quote(fib_rcpp(30L)),
                  rounds = 21, iterations = 21)
 # From R against the standalone program, both at n = 30: in each round R
 # makes its calls and the program as many of its own, one after the other,
-# who goes first turning round by round, so that both meet the machine in
-# the same state. A side takes about 0.1 s, well above the noise of starting
-# a process; short rounds let the ratio swing by half from run to run.
+# who goes first turning round by round, and the program runs on the CPU
+# that R ran on, so that both meet the same core in the same state. On a
+# shared machine a core's speed flips by up to 2x for a while; short rounds
+# on whichever CPU came up let this ratio swing from 0.55 to 1.04 between
+# runs. A side takes about 0.1 s, well above the cost of starting a process.
+current_cpu <- function() {
+    # Field 39 of /proc/self/stat, counted after the command name in
+    # parentheses, which may hold spaces.
+    stat <- tryCatch(readLines("/proc/self/stat"), error = function(e) "")
+    cpu <- strsplit(sub("^.*\\) ", "", stat), " ")[[1]][37]
+    if (nzchar(Sys.which("taskset")) && grepl("^[0-9]+$", cpu)) cpu else NA
+}
 standalone_calls <- 101
-standalone <- matrix(NA_real_, 21, 2, dimnames = list(NULL, c("ours", "native_plain")))
+standalone <- matrix(NA_real_, 31, 2, dimnames = list(NULL, c("ours", "native_plain")))
 r_side <- function()
     as.numeric(bench::mark(fib_ours(30L), iterations = standalone_calls,
                            check = FALSE, memory = FALSE, filter_gc = TRUE)$median)
-native_side <- function() native_times(30, standalone_calls)[["plain"]]
+native_side <- function() native_times(30, standalone_calls, cpu = current_cpu())[["plain"]]
 for (r in seq_len(nrow(standalone))) {
     if (r %% 2 == 1) {
         standalone[r, "ours"] <- r_side()
