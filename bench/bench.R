@@ -284,25 +284,34 @@ add("recursion", sprintf("speed-up over pure R at n = 30, R's n = %d time scaled
 say("growth ...")
 # Each n is timed against the same routine at a fixed reference n in one
 # bench::mark call, so that the machine's speed drifting between one n and
-# the next cancels; the factor is fitted to these relative times.
-growth_of <- function(routine, ns, ref, rounds = 5, iterations = 3) {
-    rel <- abs <- matrix(NA_real_, rounds, length(ns))
+# the next cancels; the factor is fitted to these relative times. Routines
+# over the same n share the calls, so that the times drawn for them come
+# from the same moments.
+growth_of <- function(routines, ns, ref, rounds = 5, iterations = 3) {
+    rel <- abs <- array(NA_real_, c(rounds, length(ns), length(routines)),
+                        dimnames = list(NULL, NULL, routines))
     for (r in seq_len(rounds)) {
         for (i in if (r %% 2) seq_along(ns) else rev(seq_along(ns))) {
-            m <- rounds_of(list(at = bquote(.(as.name(routine))(.(ns[i]))),
-                                ref = bquote(.(as.name(routine))(.(ref)))),
-                           rounds = 1, iterations = iterations, offset = r + i)
-            rel[r, i] <- m[1, "at"] / m[1, "ref"]
-            abs[r, i] <- m[1, "at"]
+            exprs <- list()
+            for (who in routines) {
+                exprs[[paste0("at_", who)]] <- bquote(.(as.name(who))(.(ns[i])))
+                exprs[[paste0("ref_", who)]] <- bquote(.(as.name(who))(.(ref)))
+            }
+            m <- rounds_of(exprs, rounds = 1, iterations = iterations, offset = r + i)
+            for (who in routines) {
+                rel[r, i, who] <- m[1, paste0("at_", who)] / m[1, paste0("ref_", who)]
+                abs[r, i, who] <- m[1, paste0("at_", who)]
+            }
         }
     }
-    list(n = ns, time = apply(abs, 2, median), rel = apply(rel, 2, median))
+    lapply(setNames(routines, routines), function(who)
+        list(n = ns, time = apply(abs[, , who], 2, median), rel = apply(rel[, , who], 2, median)))
 }
 factor_of <- function(g) unname(exp(coef(lm(log(g$rel) ~ g$n))[2]))
 phi <- (1 + sqrt(5)) / 2
-grow <- list(ours = growth_of("fib_ours", 28:36, 32L),
-             rcpp = growth_of("fib_rcpp", 28:36, 32L),
-             r = growth_of("fib_r", 14:22, 18L))
+compiled <- growth_of(c("fib_ours", "fib_rcpp"), 28:36, 32L)
+grow <- list(ours = compiled$fib_ours, rcpp = compiled$fib_rcpp,
+             r = growth_of("fib_r", 14:22, 18L)$fib_r)
 labels <- c(ours = "fibonacci", rcpp = "Rcpp peer", r = "pure R")
 for (who in names(grow)) {
     f <- factor_of(grow[[who]])
