@@ -179,10 +179,11 @@ add("per call", "package's routine in an Rcpp-shaped closure vs Rcpp peer (no R 
 
 # The recursion ------------------------------------------------------------
 say("recursion ...")
-# cpu: run the program on that CPU only (taskset), if given.
+# cpu: run the program on that CPU only (taskset), if given. system2 quotes
+# the command but not its arguments, hence shQuote on paths there.
 native_times <- function(n, repeats, program = "fib_native", cpu = NA) {
     lines <- if (is.na(cpu)) system2(nat(program), c(n, repeats), stdout = TRUE)
-             else system2("taskset", c("-c", cpu, nat(program), n, repeats), stdout = TRUE)
+             else system2("taskset", c("-c", cpu, shQuote(nat(program)), n, repeats), stdout = TRUE)
     v <- as.numeric(sub("^\\S+ ", "", lines)) / 1e9
     names(v) <- sub(" .*", "", lines)
     v
@@ -246,9 +247,9 @@ valgrind <- Sys.which("valgrind")
 annotate <- Sys.which("callgrind_annotate")
 if (nzchar(valgrind) && nzchar(annotate)) {
     cg <- file.path(out, "callgrind.out")
-    system2(valgrind, c("--tool=callgrind", paste0("--callgrind-out-file=", cg), nat("fib_native"), 25, 1),
+    system2(valgrind, c("--tool=callgrind", shQuote(paste0("--callgrind-out-file=", cg)), shQuote(nat("fib_native")), 25, 1),
             stdout = FALSE, stderr = FALSE)
-    cg_lines <- system2(annotate, c("--threshold=100", "--auto=no", cg), stdout = TRUE)
+    cg_lines <- system2(annotate, c("--threshold=100", "--auto=no", shQuote(cg)), stdout = TRUE)
     # A routine's instructions are those of every function of its source
     # file (R's flags carry -g, so callgrind names the file): the package's
     # fibonacci() is a wrapper around a check around the recursion.
