@@ -1,7 +1,7 @@
 # Speed of Tarnwick as ratios against peers measured in the same run.
 # Run from the repository root with the package on R_LIBS (make bench).
-# Each ratio is the median over rounds in which ours and the peer alternate
-# in order; absolute times are shown for information only. Nothing here
+# Each ratio is the median of per-round ratios, in rounds in which ours and
+# the peer alternate in order; absolute times are shown for information only. Nothing here
 # fails on a slow machine: a missed target is printed, not raised.
 
 suppressPackageStartupMessages({
@@ -9,6 +9,12 @@ suppressPackageStartupMessages({
     library(Rcpp)
     library(Tarnwick)
 })
+
+# --update also copies the figure to bench/fibonacci.png (make bench UPDATE=1);
+# otherwise all output stays under build/bench.
+args <- commandArgs(trailingOnly = TRUE)
+if (!all(args %in% "--update")) stop("usage: Rscript bench/bench.R [--update]")
+update <- "--update" %in% args
 
 script <- sub("^--file=", "", grep("^--file=", commandArgs(FALSE), value = TRUE))
 root <- normalizePath(file.path(dirname(script[1]), ".."))
@@ -71,19 +77,14 @@ build_native <- function() {
 }
 native_job <- parallel::mcparallel(build_native())
 
-# Rcpp peers: the guard-free recursion through a function that Rcpp
-# generates, once with Rcpp's default (unwind protection on) and once
-# with -DRCPP_NO_UNWIND_PROTECT as the package is built.
+# Rcpp peer: the guard-free recursion through a function that Rcpp
+# generates, with Rcpp's defaults as the package is built.
 rcpp_code <- function(name) {
     lines <- readLines(file.path(peers, "fib_rcpp.cpp"))
     paste(gsub("FIB_NAME", name, lines[!grepl("^//", lines)]), collapse = "\n")
 }
-Rcpp::registerPlugin("tarnwick_no_unwind", function()
-    list(env = list(PKG_CPPFLAGS = "-DRCPP_NO_UNWIND_PROTECT")))
 cache <- file.path(out, "rcpp")
 cppFunction(rcpp_code("fib_rcpp"), cacheDir = cache, rebuild = TRUE)
-cppFunction(rcpp_code("fib_rcpp_nounwind"), plugins = "tarnwick_no_unwind",
-            cacheDir = cache, rebuild = TRUE)
 
 failed <- parallel::mccollect(native_job)[[1]]
 if (inherits(failed, "try-error")) stop(failed)
@@ -114,8 +115,7 @@ fib_exact <- function(n) { a <- 0; b <- 1; for (i in seq_len(n)) { t <- a + b; a
 evaluations <- function(n) 2 * fib_exact(n + 1) - 1
 
 for (n in c(0L, 1L, 10L, 30L))
-    stopifnot(fib_ours(n) == fib_rcpp(n), fib_ours(n) == fib_rcpp_nounwind(n),
-              fib_ours(n) == fib_c(n), fib_ours(n) == fib_c_rng(n), fib_ours(n) == fib_r(n),
+    stopifnot(fib_ours(n) == fib_rcpp(n), fib_ours(n) == fib_c(n), fib_ours(n) == fib_c_rng(n), fib_ours(n) == fib_r(n),
               fib_ours(n) == fib_ours_direct(n))
 say("peers built in ", format(round(difftime(Sys.time(), started, units = "secs"), 1)))
 
@@ -154,16 +154,12 @@ per_call <- rounds_of(list(
     ours = quote(fib_ours(1L)),
     ours_direct = quote(fib_ours_direct(1L)),
     rcpp = quote(fib_rcpp(1L)),
-    rcpp_nounwind = quote(fib_rcpp_nounwind(1L)),
     c = quote(fib_c(1L)),
     c_rng = quote(fib_c_rng(1L))), rounds = 151, iterations = 500)
 pc <- apply(per_call, 2, median)
 x <- ratio(per_call, "ours", "rcpp")
-add("per call", "fibonacci(1L) vs Rcpp peer (unwind protection, Rcpp's default)",
+add("per call", "fibonacci(1L) vs Rcpp peer",
     t_fmt(pc["ours"]), t_fmt(pc["rcpp"]), x, "<= 1.05", within(x, 1.05))
-x <- ratio(per_call, "ours", "rcpp_nounwind")
-add("per call", "fibonacci(1L) vs Rcpp peer (-DRCPP_NO_UNWIND_PROTECT, as the package)",
-    t_fmt(pc["ours"]), t_fmt(pc["rcpp_nounwind"]), x, "<= 1.05", within(x, 1.05))
 add("per call", "fibonacci(1L) vs bare .Call of a C routine (R's floor)",
     t_fmt(pc["ours"]), t_fmt(pc["c"]), ratio(per_call, "ours", "c"), "info", "")
 add("per call", "fibonacci(1L) vs bare .Call of a C routine with GetRNGstate/PutRNGstate",
@@ -173,37 +169,58 @@ add("per call", "package's routine in an Rcpp-shaped closure vs Rcpp peer (no R 
 
 # The recursion ------------------------------------------------------------
 say("recursion ...")
-native_times <- function(n, repeats, program = "fib_native") {
-    lines <- system2(nat(program), c(n, repeats), stdout = TRUE)
+# cpu: run the program on that CPU only (taskset), if given. system2 quotes
+# the command but not its arguments, hence shQuote on paths there.
+native_times <- function(n, repeats, program = "fib_native", cpu = NA) {
+    lines <- if (is.na(cpu)) system2(nat(program), c(n, repeats), stdout = TRUE)
+             else system2("taskset", c("-c", cpu, shQuote(nat(program)), n, repeats), stdout = TRUE)
     v <- as.numeric(sub("^\\S+ ", "", lines)) / 1e9
     names(v) <- sub(" .*", "", lines)
     v
 }
-rounds <- 7
-rec <- matrix(NA_real_, rounds, 6,
-              dimnames = list(NULL, c("ours", "rcpp", "rcpp_nounwind", "c", "native_ours", "native_plain")))
-for (r in seq_len(rounds)) {
-    if (r %% 2 == 1) nt <- native_times(30, 21)
-    m <- rounds_of(list(ours = quote(fib_ours(30L)), rcpp = quote(fib_rcpp(30L)),
-                        rcpp_nounwind = quote(fib_rcpp_nounwind(30L)), c = quote(fib_c(30L))),
-                   rounds = 1, iterations = 9, offset = r - 1)
-    if (r %% 2 == 0) nt <- native_times(30, 21)
-    rec[r, ] <- c(m[1, ], nt[c("ours", "plain")])
+rec <- rounds_of(list(ours = quote(fib_ours(30L)), rcpp = quote(fib_rcpp(30L)),
+                      c = quote(fib_c(30L))),
+                 rounds = 21, iterations = 21)
+# From R against the standalone program, both at n = 30: in each round R
+# makes its calls and the program as many of its own, one after the other,
+# who goes first turning round by round, and the program runs on the CPU
+# that R ran on, so that both meet the same core in the same state. On a
+# shared machine a core's speed flips by up to 2x for a while; short rounds
+# on whichever CPU came up let this ratio swing from 0.55 to 1.04 between
+# runs. A side takes about 0.1 s, well above the cost of starting a process.
+current_cpu <- function() {
+    # Field 39 of /proc/self/stat, counted after the command name in
+    # parentheses, which may hold spaces.
+    stat <- tryCatch(readLines("/proc/self/stat"), error = function(e) "")
+    cpu <- strsplit(sub("^.*\\) ", "", stat), " ")[[1]][37]
+    if (nzchar(Sys.which("taskset")) && grepl("^[0-9]+$", cpu)) cpu else NA
+}
+standalone_calls <- 101
+standalone <- matrix(NA_real_, 31, 2, dimnames = list(NULL, c("ours", "native_plain")))
+r_side <- function()
+    as.numeric(bench::mark(fib_ours(30L), iterations = standalone_calls,
+                           check = FALSE, memory = FALSE, filter_gc = TRUE)$median)
+native_side <- function() native_times(30, standalone_calls, cpu = current_cpu())[["plain"]]
+for (r in seq_len(nrow(standalone))) {
+    if (r %% 2 == 1) {
+        standalone[r, "ours"] <- r_side()
+        standalone[r, "native_plain"] <- native_side()
+    } else {
+        standalone[r, "native_plain"] <- native_side()
+        standalone[r, "ours"] <- r_side()
+    }
 }
 guard <- t(replicate(5, native_times(30, 41)))
 guard_swapped <- t(replicate(5, native_times(30, 41, "fib_native_swapped")))
 rc <- apply(rec, 2, median)
 x <- ratio(rec, "ours", "rcpp")
-add("recursion", "fibonacci(30L) vs Rcpp peer (unwind protection)",
+add("recursion", "fibonacci(30L) vs Rcpp peer",
     t_fmt(rc["ours"]), t_fmt(rc["rcpp"]), x, "<= 1.05", within(x, 1.05))
-x <- ratio(rec, "ours", "rcpp_nounwind")
-add("recursion", "fibonacci(30L) vs Rcpp peer (-DRCPP_NO_UNWIND_PROTECT)",
-    t_fmt(rc["ours"]), t_fmt(rc["rcpp_nounwind"]), x, "<= 1.05", within(x, 1.05))
 add("recursion", "fibonacci(30L) vs bare .Call of the C recursion",
     t_fmt(rc["ours"]), t_fmt(rc["c"]), ratio(rec, "ours", "c"), "info", "")
-x <- ratio(rec, "ours", "native_plain")
+x <- ratio(standalone, "ours", "native_plain")
 add("recursion", "fibonacci(30L) from R vs guard-free C++ program without R (the limit)",
-    t_fmt(rc["ours"]), t_fmt(rc["native_plain"]), x, "info", "")
+    t_fmt(median(standalone[, "ours"])), t_fmt(median(standalone[, "native_plain"])), x, "info", "")
 x <- median(guard[, "ours"] / guard[, "plain"])
 add("recursion", "guard's cost in time: fibonacci() vs guard-free, one C++ program, fibonacci() linked first",
     t_fmt(median(guard[, "ours"])), t_fmt(median(guard[, "plain"])), x, "info (1 = free)", "")
@@ -217,15 +234,19 @@ valgrind <- Sys.which("valgrind")
 annotate <- Sys.which("callgrind_annotate")
 if (nzchar(valgrind) && nzchar(annotate)) {
     cg <- file.path(out, "callgrind.out")
-    system2(valgrind, c("--tool=callgrind", paste0("--callgrind-out-file=", cg), nat("fib_native"), 25, 1),
+    system2(valgrind, c("--tool=callgrind", shQuote(paste0("--callgrind-out-file=", cg)), shQuote(nat("fib_native")), 25, 1),
             stdout = FALSE, stderr = FALSE)
-    cg_lines <- system2(annotate, c("--threshold=100", "--auto=no", cg), stdout = TRUE)
-    instr <- function(fn) {
-        hit <- grep(paste0(":", fn, "\\(int\\)"), cg_lines, value = TRUE)
+    cg_lines <- system2(annotate, c("--threshold=100", "--auto=no", shQuote(cg)), stdout = TRUE)
+    # A routine's instructions are those of every function of its source
+    # file (R's flags carry -g, so callgrind names the file): the package's
+    # fibonacci() is a wrapper around a check around the recursion.
+    instr <- function(file) {
+        hit <- grep(paste0("^\\s*[0-9,]+ .*", file, ":"), cg_lines, value = TRUE)
         sum(as.numeric(gsub(",", "", sub("^\\s*([0-9,]+).*$", "\\1", hit))))
     }
     # Each routine runs twice: the program's check and the one repeat.
-    per_eval <- c(ours = instr("fibonacci"), plain = instr("fib_plain")) / (2 * evaluations(25))
+    per_eval <- c(ours = instr("src/fibonacci\\.cpp"), plain = instr("fib_plain\\.cpp")) /
+        (2 * evaluations(25))
     add("recursion", "guard's cost in instructions: fibonacci() vs guard-free, per evaluation, n = 25 (callgrind)",
         sprintf("%.3f", per_eval["ours"]), sprintf("%.3f", per_eval["plain"]),
         per_eval["ours"] / per_eval["plain"], "info (1 = free)", "")
@@ -251,25 +272,34 @@ add("recursion", sprintf("speed-up over pure R at n = 30, R's n = %d time scaled
 say("growth ...")
 # Each n is timed against the same routine at a fixed reference n in one
 # bench::mark call, so that the machine's speed drifting between one n and
-# the next cancels; the factor is fitted to these relative times.
-growth_of <- function(routine, ns, ref, rounds = 5, iterations = 3) {
-    rel <- abs <- matrix(NA_real_, rounds, length(ns))
+# the next cancels; the factor is fitted to these relative times. Routines
+# over the same n share the calls, so that the times drawn for them come
+# from the same moments.
+growth_of <- function(routines, ns, ref, rounds = 5, iterations = 3) {
+    rel <- abs <- array(NA_real_, c(rounds, length(ns), length(routines)),
+                        dimnames = list(NULL, NULL, routines))
     for (r in seq_len(rounds)) {
         for (i in if (r %% 2) seq_along(ns) else rev(seq_along(ns))) {
-            m <- rounds_of(list(at = bquote(.(as.name(routine))(.(ns[i]))),
-                                ref = bquote(.(as.name(routine))(.(ref)))),
-                           rounds = 1, iterations = iterations, offset = r + i)
-            rel[r, i] <- m[1, "at"] / m[1, "ref"]
-            abs[r, i] <- m[1, "at"]
+            exprs <- list()
+            for (who in routines) {
+                exprs[[paste0("at_", who)]] <- bquote(.(as.name(who))(.(ns[i])))
+                exprs[[paste0("ref_", who)]] <- bquote(.(as.name(who))(.(ref)))
+            }
+            m <- rounds_of(exprs, rounds = 1, iterations = iterations, offset = r + i)
+            for (who in routines) {
+                rel[r, i, who] <- m[1, paste0("at_", who)] / m[1, paste0("ref_", who)]
+                abs[r, i, who] <- m[1, paste0("at_", who)]
+            }
         }
     }
-    list(n = ns, time = apply(abs, 2, median), rel = apply(rel, 2, median))
+    lapply(setNames(routines, routines), function(who)
+        list(n = ns, time = apply(abs[, , who], 2, median), rel = apply(rel[, , who], 2, median)))
 }
 factor_of <- function(g) unname(exp(coef(lm(log(g$rel) ~ g$n))[2]))
 phi <- (1 + sqrt(5)) / 2
-grow <- list(ours = growth_of("fib_ours", 28:36, 32L),
-             rcpp = growth_of("fib_rcpp", 28:36, 32L),
-             r = growth_of("fib_r", 14:22, 18L))
+compiled <- growth_of(c("fib_ours", "fib_rcpp"), 28:36, 32L)
+grow <- list(ours = compiled$fib_ours, rcpp = compiled$fib_rcpp,
+             r = growth_of("fib_r", 14:22, 18L)$fib_r)
 labels <- c(ours = "fibonacci", rcpp = "Rcpp peer", r = "pure R")
 for (who in names(grow)) {
     f <- factor_of(grow[[who]])
@@ -409,9 +439,9 @@ legend("bottomright", bty = "n", col = cols, pch = pchs, lwd = 2,
                         sapply(grow, factor_of)))
 mtext(sprintf("golden ratio = %.3f; dotted: fitted factor", phi), side = 3, line = 0.3, cex = 0.8)
 invisible(dev.off())
-invisible(file.copy(png_file, file.path(root, "bench", "fibonacci.png"), overwrite = TRUE))
+if (update) invisible(file.copy(png_file, file.path(root, "bench", "fibonacci.png"), overwrite = TRUE))
 
-saveRDS(list(per_call = per_call, recursion = rec, guard = guard, guard_swapped = guard_swapped, vs_r = vs_r, growth = grow,
+saveRDS(list(per_call = per_call, recursion = rec, standalone = standalone, guard = guard, guard_swapped = guard_swapped, vs_r = vs_r, growth = grow,
              hanoi = ht, rss = rss), file.path(out, "raw.rds"))
 table <- do.call(rbind, rows)
 write.csv(table, file.path(out, "results.csv"), row.names = FALSE)
@@ -425,12 +455,12 @@ md_row <- function(cells) paste0("| ", paste(cells, collapse = " | "), " |")
 say("")
 say("Machine: ", nproc, " cores (nproc); compiler: ", compiler, "; ", R.version.string,
     "; Rcpp ", format(packageVersion("Rcpp")), "; bench ", format(packageVersion("bench")))
-say("Ratios are medians over rounds that alternate ours and the peer; times are for information.")
+say("Each ratio is the median of per-round ratios, in rounds that alternate ours and the peer; times are for information.")
 say("")
 say(md_row(c("Section", "Measure", "Ours", "Peer", "Ratio", "Target", "Met")))
 say(md_row(rep("---", 7)))
 for (i in seq_len(nrow(table))) say(md_row(unlist(table[i, ])))
 say("")
 say("Wrote ", file.path("build", "bench", "results.csv"), " and ", file.path("build", "bench", "fibonacci.png"),
-    " (copied to bench/fibonacci.png) in ",
+    if (update) " (copied to bench/fibonacci.png)" else "", " in ",
     format(round(difftime(Sys.time(), started, units = "secs"), 1)), ".")

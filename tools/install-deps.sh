@@ -32,7 +32,8 @@ done
 [ -z "$missing" ] && exit 0
 
 echo "install-deps: installing$missing"
+# sudo resets the environment, so env sets DEBIAN_FRONTEND on its far side.
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

@@ -6,10 +6,15 @@
 # Usage: tools/install-package.sh LIBRARY WORKDIR [INSTALL-ARGS...]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-library=$1
-work=$2
+if [ $# -lt 2 ]; then
+    echo "usage: $0 LIBRARY WORKDIR [INSTALL-ARGS...]" >&2
+    exit 2
+fi
+mkdir -p "$1" "$2"
+# Absolute, as the build below runs in WORKDIR.
+library=$(cd "$1" && pwd)
+work=$(cd "$2" && pwd)
 shift 2
-mkdir -p "$library" "$work"
 exec flock "$work/.lock" sh -c '
     root=$1 library=$2 work=$3
     shift 3

@@ -53,27 +53,24 @@ cmake -S tests -B "$out/tests" -DR_LIBRARY_DIR="$out/lib" \
 }
 
 # detect_leaks=0: R does not free its heap at exit, which LeakSanitizer
-# would report on every run. ASan's reports go to files under logs/, so that
+# would report on every run. ASan's reports go to files under logs/ (the
+# path quoted, as ASan splits its options at spaces), so that
 # none is lost in a child process or in CTest's captured output. The Windows
 # tests are left out: they check a MinGW build, which has no sanitizers.
 status=0
 (
     cd "$out/tests"
     LD_PRELOAD="$libasan" \
-    ASAN_OPTIONS="detect_leaks=0:log_path=$out/logs/asan" \
+    ASAN_OPTIONS="detect_leaks=0:log_path='$out/logs/asan'" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --output-on-failure -j "$jobs" -E '^windows\.'
 ) || status=1
 
 # ASan writes to logs/; UBSan writes to the test's output, which CTest keeps
 # for every test, passed or not, in LastTest.log.
-reports=$(find "$out/logs" -type f | sort)
-if [ -n "$reports" ]; then
+if [ -n "$(find "$out/logs" -type f)" ]; then
     status=1
-    for report in $reports; do
-        echo "---- $report" >&2
-        cat "$report" >&2
-    done
+    find "$out/logs" -type f -exec sh -c 'for report; do echo "---- $report"; cat "$report"; done' sh {} + >&2
 fi
 if grep -n -E "runtime error:|ERROR: [A-Za-z]+Sanitizer|SUMMARY: [A-Za-z]+Sanitizer" "$out/tests/Testing/Temporary/LastTest.log" >&2; then
     status=1

@@ -16,13 +16,15 @@ standin=$(tools/check-scripts/build-standin.sh "$R_LIBS" "$root/build/checks/tes
 
 memcheck="valgrind --leak-check=full --error-exitcode=42 --num-callers=40"
 
-# name, then the R arguments after -f
+# name, then the R arguments after -f. R -d splits its argument at spaces,
+# so valgrind's log is named relative to the checkout, the current
+# directory, whose own path may have some.
 run() {
     name=$1
     shift
     code=0
     R_ENABLE_JIT=0 TARNWICK_STANDIN="$standin" \
-        R -d "$memcheck --log-file=$logs/$name.valgrind" --vanilla --no-echo "$@" \
+        R -d "$memcheck --log-file=build/valgrind/$name.valgrind" --vanilla --no-echo "$@" \
         >"$logs/$name.out" 2>&1 || code=$?
     echo $code >"$logs/$name.status"
 }

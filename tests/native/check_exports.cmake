@@ -1,7 +1,9 @@
 # Fails unless LIBRARY exports, as defined functions, the R entry points
 # under their plain names and the native routines under C++ symbol names.
 # Usage: cmake -DLIBRARY=<shared library> [-DNM=<nm>] -P check_exports.cmake
-cmake_minimum_required(VERSION 3.25)
+# Nothing here needs a recent CMake; 3.10 is the oldest policy level that
+# CMake 3.31 and 4.x accept without a deprecation warning.
+cmake_minimum_required(VERSION 3.10)
 if(NOT LIBRARY)
   message(FATAL_ERROR "set LIBRARY to the shared library to check")
 endif()
