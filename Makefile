@@ -15,7 +15,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 export R_LIBS := $(R_LIB)
 
-.PHONY: demo install test check valgrind gctorture sanitize bench windows clean
+.PHONY: demo install test check valgrind gctorture sanitize bench windows platforms clean
 
 demo: install
 	Rscript tools/demo.R
@@ -62,6 +62,9 @@ bench: install
 windows:
 	$(DEPS) r windows
 	tools/windows/build.sh
+
+platforms:
+	tools/platforms/run.sh
 
 clean:
 	rm -rf $(BUILD)
