@@ -36,18 +36,38 @@ remove_tree() {
     rm -rf --one-file-system "$dir"
 }
 
-# in_root ROOT COMMAND...: runs COMMAND chrooted in ROOT, in a private mount
-# namespace and PID namespace. /proc, /sys and /dev (with a /dev/shm of its
-# own, for wine) are mounted in that namespace only: when its last process ends,
-# or unshare is killed (--kill-child ends every process in the PID
-# namespace), the kernel drops every mount, so none outlives the run.
+# in_namespace COMMAND...: runs COMMAND in a private mount namespace and PID
+# namespace, where it may mount what it likes: when its last process ends,
+# or unshare is killed (--kill-child then ends every process in the PID
+# namespace), the kernel drops every mount made there, so none outlives the
+# run. unshare ignores SIGTERM while it waits, so it runs in the background
+# and stop_namespace (for a trap) ends it with SIGKILL.
+namespace_pid=""
+in_namespace() {
+    local status=0
+    unshare --mount --pid --fork --kill-child -- /bin/bash -euc \
+        'mount --make-rprivate / && exec "$@"' in_namespace "$@" &
+    namespace_pid=$!
+    wait "$namespace_pid" || status=$?
+    namespace_pid=""
+    return "$status"
+}
+stop_namespace() {
+    [ -n "$namespace_pid" ] || return 0
+    kill -KILL "$namespace_pid" 2>/dev/null || true
+    wait "$namespace_pid" 2>/dev/null || true
+    namespace_pid=""
+}
+
+# in_root ROOT COMMAND...: runs COMMAND chrooted in ROOT, in a namespace of
+# its own (in_namespace) where /proc, /sys and /dev (with a /dev/shm of its
+# own, for wine) are mounted.
 in_root() {
     local root=$1
     shift
-    unshare --mount --pid --fork --kill-child -- /bin/bash -euc '
+    in_namespace /bin/bash -euc '
         root=$1
         shift
-        mount --make-rprivate /
         mount -t proc proc "$root/proc"
         mount --rbind /sys "$root/sys"
         mount --rbind /dev "$root/dev"

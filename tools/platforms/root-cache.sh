@@ -40,7 +40,7 @@ work=$(mktemp -d "$PLATFORMS_WORK/cache-$suite.XXXXXX")
 exec 7>"$work/.lock"
 flock -n 7
 root=$work/root
-cleanup() { remove_tree "$work"; }
+cleanup() { stop_namespace; remove_tree "$work"; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
@@ -52,10 +52,8 @@ else
     say "$suite: debootstrap --variant=minbase $suite" >&2
     # debootstrap mounts /proc and /sys in the root itself: in a namespace
     # of its own, they go when it ends, however it ends.
-    unshare --mount --pid --fork --kill-child -- /bin/bash -euc '
-        mount --make-rprivate /
-        exec debootstrap --variant=minbase "$@"' debootstrap \
-        "$suite" "$root" "$PLATFORMS_MIRROR" >"$work/debootstrap.log" 2>&1 || {
+    in_namespace debootstrap --variant=minbase "$suite" "$root" "$PLATFORMS_MIRROR" \
+        >"$work/debootstrap.log" 2>&1 || {
         tail -n 30 "$work/debootstrap.log" >&2
         die "$suite: debootstrap failed"
     }

@@ -20,10 +20,11 @@ mkdir -p "$out"
 
 say_row() { say "$row: $*"; }
 
-# The R, Rcpp and compiler versions, as RUN (a command prefix) finds them.
+# The R and Rcpp versions, as RUN (a command prefix) finds them.
 versions() {
     "$@" Rscript --vanilla -e \
-        'cat(paste(R.version$major, R.version$minor, sep = "."), format(packageVersion("Rcpp")))'
+        'cat(paste(R.version$major, R.version$minor, sep = "."), format(packageVersion("Rcpp")))' ||
+        echo "? ?"
 }
 
 # run_cell TARGET COMMAND...: times COMMAND, its output in TARGET.log.
@@ -55,10 +56,11 @@ EOF
     # The outer make's flags and jobserver are not this make's.
     unset MAKEFLAGS MFLAGS MAKELEVEL
     export R_MAKEVARS_USER=$out/Makevars CC=clang CXX=clang++
-    echo "$(versions env) clang++ $(clang++ -dumpversion)" >"$out/versions"
     for target in "${targets[@]}"; do
         run_cell "$target" make -C "$copy" "$target"
     done
+    # After the targets, which install R where it is missing.
+    echo "$(versions env) clang++ $(clang++ -dumpversion)" >"$out/versions"
     # A pass counts only when R did compile with clang++.
     for target in test check; do
         [ -f "$out/$target.result" ] || continue
@@ -79,7 +81,7 @@ work=$(mktemp -d "$PLATFORMS_WORK/run-$suite.XXXXXX")
 exec 9>"$work/.lock"
 flock -n 9
 root=$work/root
-cleanup() { remove_tree "$work"; }
+cleanup() { stop_namespace; remove_tree "$work"; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
