@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the platform matrix, sourced by the scripts beside it:
 # running a command inside a Debian root, packing, unpacking and removing
 # roots safely. Needs root (debootstrap, chroot and mounts do).

@@ -99,10 +99,10 @@ cell() {
 
 failed=0 passes=0 fails=0
 {
-    echo "| row | R | Rcpp | compiler | $(sed 's/ / | /g' <<<"$all_targets") |"
+    echo "| row | R | Rcpp | compiler | ${all_targets// / | } |"
     echo "|---|---|---|---|$(for _ in $all_targets; do printf -- '---|'; done)"
     for row in "${rows[@]}"; do
-        r=? rcpp=? compiler=?
+        r='?' rcpp='?' compiler='?'
         [ -f "$out/$row/versions" ] && read -r r rcpp compiler <"$out/$row/versions"
         line="| $row | $r | $rcpp | $compiler |"
         for t in $all_targets; do
