@@ -84,16 +84,18 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || true; done
 wall=$((SECONDS - start))
 
-# cell ROW TARGET: "pass 83 s", "fail 12 s", or "-" when not run.
+# cell ROW TARGET, for a target that the row was to run: "pass 83 s",
+# "fail 12 s", or why it has no result (the root was not made, or the row
+# stopped before it).
 cell() {
     local result=$out/$1/$2.result status secs
     if [ -f "$result" ]; then
         read -r status secs <"$result"
         echo "$status $secs s"
-    elif [ -f "$out/$1/setup.result" ] && grep -q '^fail' "$out/$1/setup.result"; then
-        echo "fail (setup)"
+    elif grep -qs '^fail' "$out/$1/setup.result"; then
+        echo "fail (no root)"
     else
-        echo "-"
+        echo "fail (not run)"
     fi
 }
 
@@ -106,9 +108,9 @@ failed=0 passes=0 fails=0
         [ -f "$out/$row/versions" ] && read -r r rcpp compiler <"$out/$row/versions"
         line="| $row | $r | $rcpp | $compiler |"
         for t in $all_targets; do
-            c=$(cell "$row" "$t")
-            case " ${targets[*]} " in *" $t "*) ;; *) c="-" ;; esac
-            [ "$row" = host-clang ] && case " $host_targets " in *" $t "*) ;; *) c="-" ;; esac
+            c=-
+            case " ${targets[*]} " in *" $t "*) c=$(cell "$row" "$t") ;; esac
+            [ "$row" = host-clang ] && case " $host_targets " in *" $t "*) ;; *) c=- ;; esac
             case "$c" in
                 pass*) passes=$((passes + 1)) ;;
                 fail*) c="**$c**"; failed=1; fails=$((fails + 1)) ;;
