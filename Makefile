@@ -25,7 +25,7 @@ export R_LIBS := $(R_LIB)
 # one, JOBS sets CMake's build its own.
 cmake_jobs = $(if $(findstring jobserver,$(MAKEFLAGS)),,-j $(JOBS))
 
-.PHONY: demo install test check valgrind gctorture sanitize bench windows clean
+.PHONY: demo install test check valgrind gctorture sanitize bench windows platforms clean
 
 demo: install
 	Rscript tools/demo.R
@@ -72,6 +72,9 @@ bench: install
 windows:
 	$(DEPS) r windows
 	tools/windows/build.sh
+
+platforms:
+	tools/platforms/run.sh
 
 clean:
 	rm -rf "$(BUILD)"
