@@ -6,6 +6,8 @@
 #   make bench     speed as ratios against peers, written to build/bench
 #   make bench UPDATE=1   the same, and its figure copied to bench/
 #   make windows   cross-built Tarnwick.dll, its checks and a wine smoke test
+#   make platforms every CI target in Debian bookworm, trixie and sid roots,
+#                  and test and check with clang++ here (as root)
 #
 # Paths with spaces work: make's own words (targets, prerequisites) are
 # relative paths inside the checkout, and every path in a recipe is quoted.

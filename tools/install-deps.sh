@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that a make target needs, only when missing.
-# Usage: tools/install-deps.sh GROUP...   (groups: r test check bench windows)
+# Usage: tools/install-deps.sh GROUP...   (groups: r test check bench windows platforms)
 set -eu
 
 packages=""
@@ -17,6 +17,9 @@ for group in "$@"; do
         bench)   packages="$packages r-cran-bench strace" ;;
         # the MinGW-w64 cross-compiler and wine to run what it builds
         windows) packages="$packages g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64" ;;
+        # the platform matrix: debootstrap makes the Debian roots, zstd packs
+        # them, clang is the host row's compiler, git lists the tracked files
+        platforms) packages="$packages debootstrap zstd clang git" ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -14,7 +14,10 @@ mkdir -p "$logs"
 
 standin=$(tools/check-scripts/build-standin.sh "$R_LIBS" "$root/build/checks/tests")
 
-memcheck="valgrind --leak-check=full --error-exitcode=42 --num-callers=40"
+# Only definite leaks count as errors: R's helper threads (cli's) leave a
+# "possibly lost" block now and then; the package's own definite leaks are
+# looked for below as well.
+memcheck="valgrind --leak-check=full --errors-for-leak-kinds=definite --error-exitcode=42 --num-callers=40"
 
 # name, then the R arguments after -f. R -d splits its argument at spaces,
 # so valgrind's log is named relative to the checkout, the current

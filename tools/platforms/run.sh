@@ -22,17 +22,8 @@ out=$project/build/platforms
 
 [ "$(id -u)" -eq 0 ] || die "debootstrap, chroot and mounts need root: sudo make platforms"
 
-# Host tools: debootstrap makes the roots, zstd packs them, clang is the
-# host row's compiler, git lists the tracked files.
-missing=()
-for p in debootstrap zstd clang git; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# Host tools: debootstrap, zstd, clang and git.
+"$project/tools/install-deps.sh" platforms
 
 # Work directories of runs that were killed: their lock is free.
 mkdir -p "$PLATFORMS_WORK"
