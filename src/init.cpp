@@ -190,7 +190,7 @@ extern "C" SEXP _Tarnwick_fibonacci(SEXP n) {
     }
     catch (std::exception& ex) {
         output_kind = 2;
-        note_exception(note, ex, RCPP_DEFAULT_INCLUDE_CALL);
+        note_exception(note, ex, true);
     }
     catch (...) {
         output_kind = 2;
