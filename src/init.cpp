@@ -1,6 +1,6 @@
 // Entry layer: the .Call entry function and the routine registration.
 #include <Rcpp.h>
-#include <Rcpp/unwindProtect.h>
+#include <Rcpp/unwindProtect.h>  // Rcpp.h has it only with unwind protection on
 #include <R_ext/Rdynload.h>
 
 #include <cstddef>

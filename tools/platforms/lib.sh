@@ -80,6 +80,20 @@ in_root() {
     ' in_root "$root" "$@"
 }
 
+# enter_work NAME: makes a work directory NAME.XXXXXX under PLATFORMS_WORK,
+# sets work and root (the root to unpack there), holds the directory's lock
+# while this script runs (run.sh takes a work directory whose lock is free
+# for a killed run's and removes it), and removes it on exit.
+enter_work() {
+    mkdir -p "$PLATFORMS_WORK"
+    work=$(mktemp -d "$PLATFORMS_WORK/$1.XXXXXX")
+    exec 9>"$work/.lock"
+    flock -n 9
+    root=$work/root
+    trap 'stop_namespace; remove_tree "$work"' EXIT
+    trap 'exit 130' INT TERM HUP
+}
+
 # pack DIR TARBALL: writes TARBALL whole or not at all.
 pack() {
     local dir=$1 tarball=$2

@@ -35,14 +35,7 @@ if fresh "$deps"; then
     exit 0
 fi
 
-work=$(mktemp -d "$PLATFORMS_WORK/cache-$suite.XXXXXX")
-# Held while this script runs: a work directory whose lock is free is stale.
-exec 7>"$work/.lock"
-flock -n 7
-root=$work/root
-cleanup() { stop_namespace; remove_tree "$work"; }
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+enter_work "cache-$suite"
 
 start=$SECONDS
 if fresh "$base"; then

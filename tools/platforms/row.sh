@@ -75,15 +75,7 @@ EOF
 fi
 
 suite=$row
-mkdir -p "$PLATFORMS_WORK"
-work=$(mktemp -d "$PLATFORMS_WORK/run-$suite.XXXXXX")
-# Held while this row runs: a work directory whose lock is free is stale.
-exec 9>"$work/.lock"
-flock -n 9
-root=$work/root
-cleanup() { stop_namespace; remove_tree "$work"; }
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+enter_work "run-$suite"
 
 say_row "preparing the root"
 start=$SECONDS
